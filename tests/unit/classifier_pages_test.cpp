@@ -116,4 +116,40 @@ TEST(ClassifierPagesTest, AddressRules)
     EXPECT_FALSE(IsBrowsableAddress(""));
 }
 
+// A link any sender can write names this machine only when no reader of it could take it
+// for another host.
+TEST(ClassifierPagesTest, LocalAddressesAreThoseThatCannotNameAnotherHost)
+{
+    for (const char* local : {"http://127.0.0.1:8080/jump_to_message?view=1", "http://127.0.0.1",
+                              "http://LocalHost:80/", "https://localhost/x", "http://[::1]:8080/",
+                              "http://[::1]", "http://127.0.0.1?view=1", "http://localhost#a"}) {
+        EXPECT_TRUE(IsLocalAddress(local)) << local;
+    }
+    for (const char* foreign :
+         {"http://127.0.0.1@evil.example/", "http://evil.example@127.0.0.1/",
+          "http://127.0.0.1:8080@evil.example/", "http://localhost.evil.com/",
+          "http://127.0.0.1.evil.com:8080/", "http://127.0.0.1\\@evil.example/",
+          "http://127.0.0.1\\evil.example/", "http://127.0.0.%31/", "http://%6cocalhost/",
+          "http://127.0.0.1:99999/", "http://127.0.0.1:/", "http://127.0.0.1:80x/",
+          "http://127.0.0.1 @evil.example/", "http://0x7f000001/", "http://127.1/",
+          "http://[::1].evil.com/", "http://[::ffff:127.0.0.1]/", "HTTP://127.0.0.1/",
+          "ftp://127.0.0.1/", "//127.0.0.1/", "http:/127.0.0.1/", "", "127.0.0.1"}) {
+        EXPECT_FALSE(IsLocalAddress(foreign)) << foreign;
+    }
+}
+
+TEST(ClassifierPagesTest, ALinkIsTrustedWhenLocalOrBelowTheUrl)
+{
+    const std::string url = "http://popfile.lan:8080/";
+    EXPECT_TRUE(IsTrustedLink("http://popfile.lan:8080/jump_to_message?view=3", url));
+    EXPECT_TRUE(IsTrustedLink("http://127.0.0.1:9090/jump_to_message?view=3", url));
+    EXPECT_FALSE(IsTrustedLink("http://popfile.lan:8080/jump?view=3", ""));
+    EXPECT_FALSE(IsTrustedLink("http://popfile.lan:8081/jump?view=3", url));
+    EXPECT_FALSE(IsTrustedLink("http://popfile.lan/jump?view=3", url));
+    // A URL without its closing slash vouches for its own paths only.
+    EXPECT_TRUE(IsTrustedLink("http://popfile.lan:8080/jump", "http://popfile.lan:8080"));
+    EXPECT_FALSE(IsTrustedLink("http://popfile.lan:8080.evil.com/jump", "http://popfile.lan:8080"));
+    EXPECT_FALSE(IsTrustedLink("http://popfile.lan:80800/jump", "http://popfile.lan:8080"));
+}
+
 }  // namespace
